@@ -8,7 +8,7 @@ set(NEB_UI_PORTABLE_parsing markup/attribute_list.cpp markup/hsl_adjustment.cpp 
   markup/value_formats.cpp markup/window_attributes.cpp)
 set(NEB_UI_PORTABLE_resources resources/hsl_colour.cpp resources/premultiplied_pixels.cpp resources/resource_markup.cpp
   resources/resource_tables.cpp resources/skin_image_name.cpp resources/text_script.cpp)
-set(NEB_UI_PORTABLE_render render/image_drawing.cpp render/tag_text.cpp)
+set(NEB_UI_PORTABLE_render render/image_drawing.cpp render/pixel_fill.cpp render/tag_text.cpp)
 set(NEB_UI_PORTABLE_controls controls/scrollbar/scroll_arithmetic.cpp)
 set(NEB_UI_PORTABLE_containers containers/layout_arithmetic.cpp)
 set(NEB_UI_PORTABLE_building building/built_in_controls.cpp)

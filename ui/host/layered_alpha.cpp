@@ -1,30 +1,15 @@
 #include "ui/host/layered_alpha.h"
 
-#include <algorithm>
+#include "ui/render/pixel_fill.h"
 
 namespace SkinUI {
 
-namespace {
-
-// `rect` limited to the bitmap; empty when it misses.
-UiRect Clip(const UiRect& rect, int width, int height) {
-  UiRect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width),
-                 std::min(rect.bottom, height)};
-  if (clipped.right <= clipped.left || clipped.bottom <= clipped.top) return {};
-  return clipped;
-}
-
-}  // namespace
-
 void ClearPixels(uint32_t* pixels, int width, int height, const UiRect& rect) {
-  const UiRect area = Clip(rect, width, height);
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::fill(pixels + y * width + area.left, pixels + y * width + area.right, 0u);
-  }
+  FillPixels(pixels, width, height, rect, 0);
 }
 
 void FixGdiAlpha(uint32_t* pixels, int width, int height, const UiRect& rect) {
-  const UiRect area = Clip(rect, width, height);
+  const UiRect area = ClipToBitmap(rect, width, height);
   for (int y = area.top; y < area.bottom; ++y) {
     for (uint32_t* pixel = pixels + y * width + area.left; pixel != pixels + y * width + area.right; ++pixel) {
       if ((*pixel & 0xFF000000u) == 0 && (*pixel & 0x00FFFFFFu) != 0) *pixel |= 0xFF000000u;

@@ -27,7 +27,8 @@ struct NineGridStyle {
 class CRenderKit {
  public:
   // Nothing for alpha 0; otherwise a GDI+ fill, with rounded corners when
-  // a corner ellipse is given.
+  // a corner ellipse is given. An opaque rectangle on a DIB is written
+  // directly (render/dib_fill.h).
   static void DrawColor(HDC dc, const RECT& rect, uint32_t colour, int cornerWidth = 0, int cornerHeight = 0);
   // `steps` bands from `from` to `to`, top to bottom (or left to right).
   static void DrawGradient(HDC dc, const RECT& rect, uint32_t from, uint32_t to, bool vertical, int steps);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ui/render/dib_fill.h"
 #include "ui/render/render_kit.h"
 
 namespace SkinUI {
@@ -47,6 +48,7 @@ void AddRoundedRect(Gdiplus::GraphicsPath& path, const RECT& rect, int cornerWid
 
 void CRenderKit::DrawColor(HDC dc, const RECT& rect, uint32_t colour, int cornerWidth, int cornerHeight) {
   if ((colour >> 24) == 0 || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (cornerWidth <= 0 && cornerHeight <= 0 && FillOpaqueOnDib(dc, rect, colour)) return;
   Gdiplus::Graphics graphics(dc);
   Gdiplus::SolidBrush brush(ToColor(colour));
   if (cornerWidth <= 0 && cornerHeight <= 0) {

@@ -3,10 +3,17 @@
 // destinations, masks, fades, tiles) and text on the GDI and GDI+ paths.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "tests/unit/ui/ui_test_support.h"
 #include "ui/render/render_kit.h"
+#include "ui/render/round_clip.h"
 
 namespace SkinUI {
 namespace {
@@ -49,6 +56,83 @@ TEST_F(RenderKitTest, ColoursBlendByTheirAlpha) {
   EXPECT_EQ(canvas_.Rgb(25, 5), kWhite);  // alpha 0 draws nothing
   EXPECT_EQ(canvas_.Rgb(10, 10), kWhite);  // the fill ends at its rectangle
   EXPECT_TRUE(Near(canvas_.Rgb(9, 9), 0xFF7F7F));
+}
+
+// A white DIB section of either row order, selected into a memory DC.
+class OrderedDib {
+ public:
+  OrderedDib(int width, int height, bool topDown) : dc_(CreateCompatibleDC(nullptr)), count_(width * height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = topDown ? -height : height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    std::fill(bits_, bits_ + count_, 0xFFFFFFFFu);
+  }
+  ~OrderedDib() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC Dc() const { return dc_; }
+  std::vector<uint32_t> Pixels() const {
+    GdiFlush();
+    return std::vector<uint32_t>(bits_, bits_ + count_);
+  }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  uint32_t* bits_ = nullptr;
+  int count_;
+};
+
+// Opaque rectangles on a DIB skip GDI+ (they are written into the bitmap):
+// the pixels, alpha included, must be the ones GDI+ draws, inside the DC's
+// clipping region, where the DC's origin puts them, whichever way the
+// bitmap's rows run.
+TEST_F(RenderKitTest, OpaqueFillsMatchGdiplusUnderClipsOriginsAndRowOrders) {
+  struct Case {
+    const char* what;
+    bool roundClip;
+    POINT origin;
+    bool topDown;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {"plain", false, {0, 0}, true, 0xFF336699},
+      {"round clip", true, {0, 0}, true, 0xFF336699},
+      {"bottom-up rows", true, {0, 0}, false, 0xFF336699},
+      {"moved origin", false, {7, 3}, true, 0xFF336699},
+      {"black, clip and origin", true, {-4, 6}, false, 0xFF000000},
+      {"half alpha", true, {0, 0}, true, 0x80336699},
+  };
+  for (const Case& c : cases) {
+    const auto draw = [&c](HDC dc, bool throughGdiplus) {
+      SetViewportOrgEx(dc, c.origin.x, c.origin.y, nullptr);
+      {
+        std::unique_ptr<CRoundClip> clip;
+        if (c.roundClip) clip = std::make_unique<CRoundClip>(dc, RECT{10, 10, 90, 60}, RECT{0, 0, 120, 90}, 16, 16);
+        if (throughGdiplus) {
+          Gdiplus::Graphics graphics(dc);
+          Gdiplus::SolidBrush brush(Gdiplus::Color(c.colour));
+          graphics.FillRectangle(&brush, 5, 5, 115, 75);
+        } else {
+          CRenderKit::DrawColor(dc, {5, 5, 120, 80}, c.colour);
+        }
+      }
+      SetViewportOrgEx(dc, 0, 0, nullptr);
+    };
+    OrderedDib reference(120, 90, c.topDown), drawn(120, 90, c.topDown);
+    draw(reference.Dc(), true);
+    draw(drawn.Dc(), false);
+    EXPECT_EQ(drawn.Pixels(), reference.Pixels()) << c.what;
+  }
 }
 
 TEST_F(RenderKitTest, RoundedColoursLeaveTheCornersOut) {
