@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace SkinUI {
@@ -15,10 +16,17 @@ struct FreePixels {
 };
 using PixelBlock = std::unique_ptr<uint8_t, FreePixels>;
 
+// Where a picture's pixels are to end when the caller has a place for them
+// (a bitmap's memory), so that they are written once: asked when the size
+// is known, it answers a block of width * height * 4 bytes that the caller
+// owns, or null when it has none.
+using PixelDestination = std::function<uint8_t*(int width, int height)>;
+
 struct DecodedPicture {
   int width = 0;
   int height = 0;
-  PixelBlock rgba;  // width * height * 4 bytes
+  PixelBlock rgba;            // width * height * 4 bytes, unless the pixels were placed
+  uint8_t* placed = nullptr;  // the destination's block, when the renderer wrote there
 };
 
 // Pictures with more pixels than this are refused before anything is
@@ -34,8 +42,11 @@ constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
 bool DecodeRasterPicture(const uint8_t* bytes, size_t size, DecodedPicture& picture);
 
 // Renders an SVG document at `scale` times its size (each side truncated to
-// an integer, scaled, truncated again) on a transparent background. False
-// for a document that the renderer rejects or that has no size.
-bool RenderSvgPicture(const uint8_t* bytes, size_t size, float scale, DecodedPicture& picture);
+// an integer, scaled, truncated again) on a transparent background, into
+// the destination's block when one is given. False for a document that the
+// renderer rejects or that has no size, and when the destination has no
+// block.
+bool RenderSvgPicture(const uint8_t* bytes, size_t size, float scale, DecodedPicture& picture,
+                      const PixelDestination& destination = nullptr);
 
 }  // namespace SkinUI

@@ -1,6 +1,5 @@
 #include "ui/resources/skin_image_loader.h"
 
-#include <cstring>
 #include <vector>
 
 #include "ui/markup/value_formats.h"
@@ -26,28 +25,33 @@ bool ReadResourceBytes(const std::wstring& name, const std::wstring& resType, HM
   return true;
 }
 
-// The picture's bytes (let go once decoded) made into pixels.
+// The picture's bytes (let go once decoded) made into pixels in the
+// destination's block.
 bool DecodeNamedPicture(const std::wstring& name, const std::wstring& resType, uint32_t mask, HMODULE module,
-                        PicturePixels& picture) {
+                        PicturePixels& picture, const PixelDestination& destination) {
   const std::wstring entryName = IsSvgName(name) ? ParseSvgRenderName(name).entryName : name;
   std::vector<uint8_t> bytes;
   const bool found = resType.empty() ? SkinSource::Get().ReadPictureBytes(entryName, bytes)
                                      : ReadResourceBytes(entryName, resType, module, bytes);
-  return found && !bytes.empty() && DecodeSkinPicture(name, bytes.data(), bytes.size(), mask, picture);
+  return found && !bytes.empty() &&
+         DecodeSkinPicture(name, bytes.data(), bytes.size(), mask, picture, destination);
 }
 
 }  // namespace
 
 std::unique_ptr<ImageEntry> LoadSkinImage(const std::wstring& name, const std::wstring& resType, uint32_t mask,
                                           HMODULE module) {
-  PicturePixels picture;
-  if (!DecodeNamedPicture(name, resType, mask, module, picture)) return nullptr;
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateTopDownDib(nullptr, picture.width, picture.height, &bits);
-  if (bitmap == nullptr) return nullptr;
-  std::memcpy(bits, picture.bgra.get(), static_cast<size_t>(picture.width) * picture.height * 4);
+  // The pixels are decoded (or rendered) straight into the bitmap's memory.
   auto entry = std::make_unique<ImageEntry>();
-  entry->bitmap = bitmap;
+  const PixelDestination intoBitmap = [&entry](int width, int height) {
+    void* bits = nullptr;
+    entry->bitmap = CreateTopDownDib(nullptr, width, height, &bits);
+    return static_cast<uint8_t*>(bits);
+  };
+  PicturePixels picture;
+  if (!DecodeNamedPicture(name, resType, mask, module, picture, intoBitmap) || entry->bitmap == nullptr) {
+    return nullptr;
+  }
   entry->width = picture.width;
   entry->height = picture.height;
   entry->hasAlpha = picture.hasAlpha;

@@ -36,7 +36,8 @@ bool TruncateToInt(double value, int& result) {
 
 }  // namespace
 
-bool RenderSvgPicture(const uint8_t* bytes, size_t size, float scale, DecodedPicture& picture) {
+bool RenderSvgPicture(const uint8_t* bytes, size_t size, float scale, DecodedPicture& picture,
+                      const PixelDestination& destination) {
   if (bytes == nullptr || size == 0) return false;
   // nanosvg parses in place and needs a terminated text.
   std::string text(reinterpret_cast<const char*>(bytes), size);
@@ -51,12 +52,20 @@ bool RenderSvgPicture(const uint8_t* bytes, size_t size, float scale, DecodedPic
   if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxPicturePixels) return false;
   std::unique_ptr<NSVGrasterizer, RasterizerDeleter> rasterizer(nsvgCreateRasterizer());
   if (!rasterizer) return false;
-  PixelBlock pixels(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 4)));
-  if (!pixels) return false;
-  nsvgRasterize(rasterizer.get(), image.get(), 0, 0, scale, pixels.get(), width, height, width * 4);
+  PixelBlock own;
+  uint8_t* target = nullptr;
+  if (destination) {
+    target = destination(width, height);
+  } else {
+    own.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 4)));
+    target = own.get();
+  }
+  if (target == nullptr) return false;
+  nsvgRasterize(rasterizer.get(), image.get(), 0, 0, scale, target, width, height, width * 4);
   picture.width = width;
   picture.height = height;
-  picture.rgba = std::move(pixels);
+  picture.rgba = std::move(own);
+  picture.placed = destination ? target : nullptr;
   return true;
 }
 

@@ -5,7 +5,10 @@
 
 #include "tests/unit/ui/ui_test_support.h"
 #include "ui/resources/hsl_colour.h"
+#include "ui/resources/picture_pixels.h"
 #include "ui/resources/skin_image_loader.h"
+#include "ui/resources/skin_image_name.h"
+#include "ui/resources/skin_source.h"
 
 namespace SkinUI {
 namespace {
@@ -60,6 +63,23 @@ TEST_F(SkinImageTest, PixelsArePremultipliedBgraAndTheMaskClears) {
   const std::unique_ptr<ImageEntry> masked = LoadSkinImage(L"Image/Masked.png", L"", 0xFFFF00FF, nullptr);
   ASSERT_TRUE(masked);
   EXPECT_EQ(BitmapPixels(masked->bitmap), (std::vector<uint32_t>{0u, 0xFFFFFFFFu}));
+}
+
+// The loader renders an SVG picture straight into its bitmap and copies a
+// raster picture there: the pixels must be the ones decoded on their own.
+TEST_F(SkinImageTest, BitmapsHoldThePixelsTheDecoderGives) {
+  for (const wchar_t* name : {L"Image/BtnMin@150.svg", L"Image/Pic.png"}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(SkinSource::Get().ReadPictureBytes(IsSvgName(name) ? L"Image/BtnMin.svg" : name, bytes)) << name;
+    PicturePixels decoded;
+    ASSERT_TRUE(DecodeSkinPicture(name, bytes.data(), bytes.size(), 0, decoded)) << name;
+    const auto* first = reinterpret_cast<const uint32_t*>(decoded.bgra.get());
+    const std::unique_ptr<ImageEntry> entry = LoadSkinImage(name, L"", 0, nullptr);
+    ASSERT_TRUE(entry) << name;
+    EXPECT_EQ(BitmapPixels(entry->bitmap),
+              std::vector<uint32_t>(first, first + static_cast<size_t>(decoded.width) * decoded.height))
+        << name;
+  }
 }
 
 TEST_F(SkinImageTest, DpiVariantsAreUsedWhereTheSkinHasThem) {
