@@ -375,7 +375,9 @@ int wmain(int argc, wchar_t** argv) {
   if (options.markup.empty()) return 2;
   SkinUI::MakeProcessPerMonitorDpiAware();
   StartGdiplusOnce();
-  const ScopedOleInit ole;
+  // COM as the installer starts it: an apartment for the rich edit, without
+  // OLE's own start (its windows), which the installer does not pay either.
+  const ScopedComInit com;
   CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
   CPaintManagerUI::SetResourcePath(options.MarkupFolder());
   if (options.cycles > 0) return RunCycles(options);
