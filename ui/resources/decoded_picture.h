@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 namespace SkinUI {
@@ -19,8 +18,14 @@ using PixelBlock = std::unique_ptr<uint8_t, FreePixels>;
 // Where a picture's pixels are to end when the caller has a place for them
 // (a bitmap's memory), so that they are written once: asked when the size
 // is known, it answers a block of width * height * 4 bytes that the caller
-// owns, or null when it has none.
-using PixelDestination = std::function<uint8_t*(int width, int height)>;
+// owns, or null when it has none. Empty: the decoder allocates.
+struct PixelDestination {
+  uint8_t* (*place)(void* context, int width, int height) = nullptr;
+  void* context = nullptr;
+
+  explicit operator bool() const { return place != nullptr; }
+  uint8_t* operator()(int width, int height) const { return place(context, width, height); }
+};
 
 struct DecodedPicture {
   int width = 0;
@@ -47,6 +52,6 @@ bool DecodeRasterPicture(const uint8_t* bytes, size_t size, DecodedPicture& pict
 // renderer rejects or that has no size, and when the destination has no
 // block.
 bool RenderSvgPicture(const uint8_t* bytes, size_t size, float scale, DecodedPicture& picture,
-                      const PixelDestination& destination = nullptr);
+                      const PixelDestination& destination = {});
 
 }  // namespace SkinUI

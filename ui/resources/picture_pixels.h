@@ -26,6 +26,6 @@ struct PicturePixels {
 // once converted). False for bytes that do not decode, for a picture over
 // kMaxPicturePixels, and when memory or the destination's block is missing.
 bool DecodeSkinPicture(const std::wstring& name, const uint8_t* bytes, size_t size, uint32_t mask,
-                       PicturePixels& picture, const PixelDestination& destination = nullptr);
+                       PicturePixels& picture, const PixelDestination& destination = {});
 
 }  // namespace SkinUI

@@ -37,17 +37,20 @@ bool DecodeNamedPicture(const std::wstring& name, const std::wstring& resType, u
          DecodeSkinPicture(name, bytes.data(), bytes.size(), mask, picture, destination);
 }
 
+// A picture's destination: a new bitmap of the entry, its memory.
+uint8_t* PlaceInNewBitmap(void* entry, int width, int height) {
+  void* bits = nullptr;
+  static_cast<ImageEntry*>(entry)->bitmap = CreateTopDownDib(nullptr, width, height, &bits);
+  return static_cast<uint8_t*>(bits);
+}
+
 }  // namespace
 
 std::unique_ptr<ImageEntry> LoadSkinImage(const std::wstring& name, const std::wstring& resType, uint32_t mask,
                                           HMODULE module) {
   // The pixels are decoded (or rendered) straight into the bitmap's memory.
   auto entry = std::make_unique<ImageEntry>();
-  const PixelDestination intoBitmap = [&entry](int width, int height) {
-    void* bits = nullptr;
-    entry->bitmap = CreateTopDownDib(nullptr, width, height, &bits);
-    return static_cast<uint8_t*>(bits);
-  };
+  const PixelDestination intoBitmap{PlaceInNewBitmap, entry.get()};
   PicturePixels picture;
   if (!DecodeNamedPicture(name, resType, mask, module, picture, intoBitmap) || entry->bitmap == nullptr) {
     return nullptr;
