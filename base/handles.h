@@ -38,6 +38,16 @@ class ScopedHandle {
   Handle handle_ = Traits::Invalid();
 };
 
+// GDI objects (fonts, regions, bitmaps, brushes), null when absent.
+template <typename Object>
+struct GdiObjectTraits {
+  using Handle = Object;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DeleteObject(h); }
+};
+using UniqueRegion = ScopedHandle<GdiObjectTraits<HRGN>>;
+
 // Handles that are null when absent (processes, threads, mutexes, events).
 struct KernelHandleTraits {
   using Handle = HANDLE;

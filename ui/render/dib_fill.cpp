@@ -1,18 +1,13 @@
 #include "ui/render/dib_fill.h"
 
-#include <memory>
 #include <vector>
 
+#include "base/handles.h"
 #include "ui/render/pixel_fill.h"
 
 namespace SkinUI {
 
 namespace {
-
-struct RegionDeleter {
-  void operator()(HRGN region) const { DeleteObject(region); }
-};
-using UniqueRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
 
 bool MapsOneToOne(HDC dc) {
   POINT windowOrigin{}, viewportOrigin{};
@@ -31,14 +26,14 @@ bool VisibleRectangles(HDC dc, const RECT& rect, std::vector<RECT>& visible) {
   UniqueRegion area(CreateRectRgnIndirect(&rect));
   UniqueRegion clip(CreateRectRgn(0, 0, 0, 0));
   if (!area || !clip) return false;
-  const int clipped = GetClipRgn(dc, clip.get());
+  const int clipped = GetClipRgn(dc, clip.Get());
   if (clipped < 0) return false;
-  if (clipped == 1 && CombineRgn(area.get(), area.get(), clip.get(), RGN_AND) == ERROR) return false;
-  const DWORD bytes = GetRegionData(area.get(), 0, nullptr);
+  if (clipped == 1 && CombineRgn(area.Get(), area.Get(), clip.Get(), RGN_AND) == ERROR) return false;
+  const DWORD bytes = GetRegionData(area.Get(), 0, nullptr);
   if (bytes < sizeof(RGNDATAHEADER)) return false;
   std::vector<uint8_t> data(bytes);
   auto* region = reinterpret_cast<RGNDATA*>(data.data());
-  if (GetRegionData(area.get(), bytes, region) != bytes) return false;
+  if (GetRegionData(area.Get(), bytes, region) != bytes) return false;
   const auto* first = reinterpret_cast<const RECT*>(region->Buffer);
   visible.assign(first, first + region->rdh.nCount);
   return true;

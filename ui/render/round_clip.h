@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "base/handles.h"
+
 namespace SkinUI {
 
 class CRoundClip {
@@ -15,7 +17,7 @@ class CRoundClip {
 
  private:
   HDC dc_;
-  HRGN saved_ = nullptr;
+  UniqueRegion saved_;
   bool hadClip_ = false;
 };
 

@@ -13,13 +13,7 @@
 
 namespace SkinUI {
 
-struct FontHandleTraits {
-  using Handle = HFONT;
-  static Handle Invalid() { return nullptr; }
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static void Close(Handle h) { DeleteObject(h); }
-};
-using UniqueFont = ScopedHandle<FontHandleTraits>;
+using UniqueFont = ScopedHandle<GdiObjectTraits<HFONT>>;
 
 struct FontEntry {
   FontEntry() = default;
