@@ -138,7 +138,7 @@ HFONT CPaintManagerUI::DefineFont(int id, const std::wstring& face, int size, bo
   FontMap& target = shared || useSharedResources_ ? Shared().fonts : fonts_;
   auto& slot = target[DecimalText(id)];
   slot = std::move(entry);  // an older font of the id is deleted here
-  return slot->font;
+  return slot->font.Get();
 }
 
 void CPaintManagerUI::DefineDefaultFont(const std::wstring& face, int size, bool bold, bool underline, bool italic,
@@ -161,7 +161,7 @@ const FontEntry* CPaintManagerUI::FontInfoById(int id) const {
 
 HFONT CPaintManagerUI::FontById(int id) const {
   const FontEntry* entry = FontInfoById(id);
-  if (entry && entry->font) return entry->font;
+  if (entry && entry->font) return entry->font.Get();
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 

@@ -22,8 +22,8 @@ LOGFONTW LogicalFont(const FontEntry& entry, const CDpiScaler& scaler) {
 
 void ReadMetrics(FontEntry& entry, HDC dc) {
   entry.metrics = TEXTMETRICW{};
-  if (dc == nullptr || entry.font == nullptr) return;
-  const HGDIOBJ old = SelectObject(dc, entry.font);
+  if (dc == nullptr || !entry.font) return;
+  const HGDIOBJ old = SelectObject(dc, entry.font.Get());
   GetTextMetricsW(dc, &entry.metrics);
   SelectObject(dc, old);
 }
@@ -39,18 +39,17 @@ std::unique_ptr<FontEntry> MakeFontEntry(const std::wstring& face, int size, boo
   entry->underline = underline;
   entry->italic = italic;
   const LOGFONTW logical = LogicalFont(*entry, scaler);
-  entry->font = CreateFontIndirectW(&logical);
-  if (entry->font == nullptr) return nullptr;
+  entry->font.Reset(CreateFontIndirectW(&logical));
+  if (!entry->font) return nullptr;
   ReadMetrics(*entry, dc);
   return entry;
 }
 
 void RecreateFont(FontEntry& entry, const CDpiScaler& scaler, HDC dc) {
   entry.fallbacks.clear();
-  if (entry.font) DeleteObject(entry.font);
   LOGFONTW logical = LogicalFont(entry, scaler);
   logical.lfQuality = CLEARTYPE_QUALITY;
-  entry.font = CreateFontIndirectW(&logical);
+  entry.font.Reset(CreateFontIndirectW(&logical));
   ReadMetrics(entry, dc);
 }
 

@@ -16,14 +16,7 @@ namespace SkinUI {
 using UniqueFont = ScopedHandle<GdiObjectTraits<HFONT>>;
 
 struct FontEntry {
-  FontEntry() = default;
-  FontEntry(const FontEntry&) = delete;
-  FontEntry& operator=(const FontEntry&) = delete;
-  ~FontEntry() {
-    if (font) DeleteObject(font);
-  }
-
-  HFONT font = nullptr;
+  UniqueFont font;
   std::wstring face;  // at most 31 characters, as a logical font holds them
   int size = 0;       // character height in pixels at 100 %
   bool bold = false;

@@ -48,7 +48,7 @@ bool HasAllGlyphs(HDC dc, HFONT font, const std::wstring& text) {
 // for the character set (no face named).
 HFONT MakeFallback(const FontEntry& entry, BYTE charset) {
   LOGFONTW logical{};
-  if (GetObjectW(entry.font, sizeof(logical), &logical) != sizeof(logical)) return nullptr;
+  if (GetObjectW(entry.font.Get(), sizeof(logical), &logical) != sizeof(logical)) return nullptr;
   logical.lfCharSet = charset;
   logical.lfFaceName[0] = L'\0';
   return CreateFontIndirectW(&logical);
@@ -58,15 +58,15 @@ HFONT MakeFallback(const FontEntry& entry, BYTE charset) {
 
 HFONT FontForText(HDC dc, const FontEntry& entry, const std::wstring& text) {
   const TextScript script = ScriptOfText(text);
-  if (script == TextScript::kNone || entry.font == nullptr || dc == nullptr || HasAllGlyphs(dc, entry.font, text)) {
-    return entry.font;
+  if (script == TextScript::kNone || !entry.font || dc == nullptr || HasAllGlyphs(dc, entry.font.Get(), text)) {
+    return entry.font.Get();
   }
   const BYTE charset = CharsetOfScript(script);
   auto found = entry.fallbacks.find(charset);
   if (found == entry.fallbacks.end()) {
     found = entry.fallbacks.emplace(charset, UniqueFont(MakeFallback(entry, charset))).first;
   }
-  return found->second ? found->second.Get() : entry.font;
+  return found->second ? found->second.Get() : entry.font.Get();
 }
 
 }  // namespace SkinUI

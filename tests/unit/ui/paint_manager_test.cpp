@@ -214,7 +214,7 @@ TEST(ManagerShutdownTest, FontsGoWithTheirWindowAndSharedOnesWithTheFramework) {
     CPaintManagerUI& manager = window.Manager();
     ASSERT_NE(window.Attach(L"<Window><Container name=\"root\"/></Window>"), nullptr);
     manager.DefineDefaultFont(L"Arial", 12, false, false, false, true);
-    sharedDefault = manager.FontInfoById(-1)->font;
+    sharedDefault = manager.FontInfoById(-1)->font.Get();
     manager.DefineDefaultFont(L"Arial", 13, false, false, false, false);
     oldOwn = manager.DefineFont(1, L"Arial", 14, true, false, false, false);
     manager.DefineFont(2, L"Arial", 15, false, false, false, true);
