@@ -225,41 +225,68 @@ bool Compress(std::vector<Entry*>& files, uint64_t total, std::string& packed, u
   return true;
 }
 
+// Every entry below `folder` through `visit`, in the listing's order. False
+// when the listing fails part way (`reached` is the last entry it gave, or
+// the folder): the caller reports it instead of going on with a part.
+template <typename Visit>
+bool WalkFolder(const fs::path& folder, Visit visit, fs::path& reached) {
+  std::error_code failed;
+  reached = folder;
+  fs::recursive_directory_iterator item(folder, failed), end;
+  for (; !failed && item != end; item.increment(failed)) {
+    visit(*item);
+    reached = item->path();
+  }
+  return !failed;
+}
+template <typename Visit>
+bool WalkFolder(const fs::path& folder, Visit visit) {
+  fs::path reached;
+  return WalkFolder(folder, visit, reached);
+}
+
+void CheckEntryName(const fs::path& folder, const fs::directory_entry& item, Problems& problems) {
+  const wchar_t* fault = nullptr;
+  switch (FindEntryNameFault(item.path().lexically_relative(folder).generic_wstring())) {
+    case EntryNameFault::kNone: return;
+    case EntryNameFault::kOutside: fault = L"the name would lead outside the install folder"; break;
+    case EntryNameFault::kDevice:
+      fault = L"the name holds a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9), which Windows opens as the device";
+      break;
+    case EntryNameFault::kRefusedCharacter:
+      fault = L"the name holds a character Windows refuses in file names (< > \" | ? * or a control character)";
+      break;
+    case EntryNameFault::kDotOrSpaceAtEnd:
+      fault = L"a part of the name ends in a dot or a space, which Windows drops";
+      break;
+    case EntryNameFault::kComponentTooLong:
+      fault = L"a part of the name is longer than the 255 characters of a file name";
+      break;
+    case EntryNameFault::kPathTooLong:
+      fault = L"the name is longer than the 259 characters of a Windows path, before the install folder";
+      break;
+  }
+  problems.push_back({item.path().wstring(), 0, 0, fault});
+}
+
 }  // namespace
 
 uint64_t UnpackedSize(const fs::path& folder) {
   uint64_t total = 0;
-  std::error_code ignored;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder, ignored)) {
-    if (item.is_regular_file()) total += item.file_size();
-  }
+  WalkFolder(folder, [&total](const fs::directory_entry& item) {
+    std::error_code failed;
+    if (!item.is_regular_file(failed)) return;
+    const uint64_t size = item.file_size(failed);
+    if (!failed) total += size;
+  });
   return total;
 }
 
 void CheckEntryNames(const fs::path& folder, Problems& problems) {
-  std::error_code ignored;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder, ignored)) {
-    const wchar_t* fault = nullptr;
-    switch (FindEntryNameFault(item.path().lexically_relative(folder).generic_wstring())) {
-      case EntryNameFault::kNone: continue;
-      case EntryNameFault::kOutside: fault = L"the name would lead outside the install folder"; break;
-      case EntryNameFault::kDevice:
-        fault = L"the name holds a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9), which Windows opens as the device";
-        break;
-      case EntryNameFault::kRefusedCharacter:
-        fault = L"the name holds a character Windows refuses in file names (< > \" | ? * or a control character)";
-        break;
-      case EntryNameFault::kDotOrSpaceAtEnd:
-        fault = L"a part of the name ends in a dot or a space, which Windows drops";
-        break;
-      case EntryNameFault::kComponentTooLong:
-        fault = L"a part of the name is longer than the 255 characters of a file name";
-        break;
-      case EntryNameFault::kPathTooLong:
-        fault = L"the name is longer than the 259 characters of a Windows path, before the install folder";
-        break;
-    }
-    problems.push_back({item.path().wstring(), 0, 0, fault});
+  const auto check = [&folder, &problems](const fs::directory_entry& item) { CheckEntryName(folder, item, problems); };
+  fs::path reached;
+  if (!WalkFolder(folder, check, reached)) {
+    problems.push_back({reached.wstring(), 0, 0, L"the product folder cannot be listed past this entry"});
   }
 }
 

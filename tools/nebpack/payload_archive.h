@@ -17,7 +17,8 @@ namespace nebpack {
 uint64_t UnpackedSize(const std::filesystem::path& folder);
 
 // Every entry below the folder whose name the installer's extraction would
-// refuse, or Windows would refuse or change, each with its path.
+// refuse, or Windows would refuse or change, each with its path; and where
+// the folder cannot be listed, if it cannot.
 void CheckEntryNames(const std::filesystem::path& folder, Problems& problems);
 
 // The archive, or false with a reason.
