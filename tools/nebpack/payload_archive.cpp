@@ -239,11 +239,6 @@ bool WalkFolder(const fs::path& folder, Visit visit, fs::path& reached) {
   }
   return !failed;
 }
-template <typename Visit>
-bool WalkFolder(const fs::path& folder, Visit visit) {
-  fs::path reached;
-  return WalkFolder(folder, visit, reached);
-}
 
 void CheckEntryName(const fs::path& folder, const fs::directory_entry& item, Problems& problems) {
   const wchar_t* fault = nullptr;
@@ -273,12 +268,14 @@ void CheckEntryName(const fs::path& folder, const fs::directory_entry& item, Pro
 
 uint64_t UnpackedSize(const fs::path& folder) {
   uint64_t total = 0;
-  WalkFolder(folder, [&total](const fs::directory_entry& item) {
+  const auto add = [&total](const fs::directory_entry& item) {
     std::error_code failed;
     if (!item.is_regular_file(failed)) return;
     const uint64_t size = item.file_size(failed);
     if (!failed) total += size;
-  });
+  };
+  fs::path reached;  // a part that cannot be listed is reported by CheckEntryNames
+  WalkFolder(folder, add, reached);
   return total;
 }
 

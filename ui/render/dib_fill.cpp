@@ -50,8 +50,10 @@ RowOrder MemoryRowOrder(HDC dc, uint32_t* bits, int width, int height) {
   const uint32_t saved = bits[0];
   const uint32_t lastRowFirst = bits[static_cast<size_t>(height - 1) * width] & 0x00FFFFFFu;
   const uint32_t probe = lastRowFirst ^ 0x00FFFFFFu;
-  bits[0] = probe;
+  // The clip is lifted only while it can be put back.
   const int state = SaveDC(dc);
+  if (state == 0) return RowOrder::kUnknown;
+  bits[0] = probe;
   SelectClipRgn(dc, nullptr);
   const COLORREF read = GetPixel(dc, 0, 0);
   RestoreDC(dc, state);
