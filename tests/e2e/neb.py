@@ -119,8 +119,10 @@ def run(program, args=(), timeout=120, cwd=None, **extra_env):
                                        stderr=err, timeout=timeout, cwd=cwd)
             result = Result(completed.returncode, _read_text(out), _read_text(err))
         # Now and then Wine cannot lay out a new process's memory and ends it
-        # before any of its code ran; such a start is tried again.
-        if WINE_START_FAILURE not in result.stderr:
+        # before any of its code ran; such a start is tried again. A child
+        # of the program prints the same to the Unix error output it shares,
+        # so a program that ended well ran and is never run twice.
+        if WINE_START_FAILURE not in result.stderr or result.returncode == 0:
             break
     return result
 
