@@ -10,6 +10,10 @@ add_library(lua STATIC ${NEB_LUA_SOURCES})
 target_include_directories(lua SYSTEM PUBLIC ${NEB_LUA_SRC})
 target_compile_definitions(lua PUBLIC LUA_COMPAT_ALL)
 target_compile_options(lua PRIVATE -w)
+# io.read("*n") reads with the system runtime's fscanf (base/system_scan.h).
+set_source_files_properties(${NEB_LUA_SRC}/liolib.c PROPERTIES
+  COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/base/lua_io_system_scan.h")
+target_link_libraries(lua PRIVATE neb_base)
 
 # libcurl, static, TLS through Schannel (deps/build-curl.sh).
 set(NEB_CURL_DIR "" CACHE PATH "libcurl built by deps/build-curl.sh for this target")

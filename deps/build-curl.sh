@@ -56,6 +56,9 @@ fi
 # _WIN32_WINNT 0x0601 keeps the library from importing anything newer than
 # Windows 7; the compiler's default would be Windows 10.
 # Separate function and data sections let the final link drop unused code.
+# Its few sscanf calls (the HTTP status line) read through the system C
+# runtime, as in curl's own Windows builds: MinGW's scanf would add about
+# 17 KB that nothing else in the installer needs.
 # Built for size: the installer makes a handful of small requests. Only what
 # its HTTP GET uses is compiled in; cookies, forms, .netrc, alt-svc, HSTS,
 # DNS over HTTPS, the option listing API, the progress meter, proxies (the
@@ -69,7 +72,7 @@ cmake_args=(
   -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY
   -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_INSTALL_PREFIX="$work/install"
-  -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections $unwind_flags"
+  -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections -D__USE_MINGW_ANSI_STDIO=0 $unwind_flags"
   -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG"
   -DCURL_TARGET_WINDOWS_VERSION=0x0601
   -DBUILD_SHARED_LIBS=OFF

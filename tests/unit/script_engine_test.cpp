@@ -116,6 +116,30 @@ TEST_F(ScriptEngineTest, SafeCallLeavesAskedResults) {
   lua_pop(L, 2);
 }
 
+// Numbers are read by the system runtime's scanf and written by MinGW's
+// formatter: a file written by io.write reads back through io.read("*n").
+TEST_F(ScriptEngineTest, TheIoLibraryWritesAndReadsNumbers) {
+  char folder[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+  std::string path = std::string(folder) + "neb_io_numbers.txt";
+  for (char& c : path) c = c == '\\' ? '/' : c;
+  ASSERT_TRUE(Run("local path = '" + path + R"('
+    local out = assert(io.open(path, "w"))
+    out:write("  12.5e1\n", -3, " ", 1e15, " ", 0.1, " 7 words")
+    out:close()
+    local text = assert(io.open(path, "r"))
+    assert(text:read("*a") == "  12.5e1\n-3 1e+15 0.1 7 words", "written")
+    text:close()
+    local numbers = assert(io.open(path, "r"))
+    local a, b, c, d, e = numbers:read("*n", "*n", "*n", "*n", "*n")
+    assert(a == 125 and b == -3 and c == 1e15 and d == 0.1 and e == 7, "read")
+    assert(numbers:read("*n") == nil, "a word is no number")
+    assert(numbers:read("*a") == "words", "the word is left")
+    numbers:close()
+    os.remove(path)
+  )"));
+}
+
 TEST_F(ScriptEngineTest, GLibTabLoadsEachLibraryOnce) {
   EXPECT_TRUE(Run(R"(
     local k = GLibTab.kernel32

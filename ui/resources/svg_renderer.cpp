@@ -8,6 +8,15 @@
 
 #include "ui/resources/decoded_picture.h"
 
+#ifdef _WIN32
+// nanosvg reads colours with sscanf, three values at a time: through the
+// system runtime's, which keeps MinGW's scanf out of the installer.
+#include <cstdio>
+
+#include "base/system_scan.h"
+#define sscanf NebSystemScanThree
+#endif
+
 // The SDL copy marks its sort callback with SDL's calling-convention macro.
 #define SDLCALL
 #define NSVG_EXPORT static

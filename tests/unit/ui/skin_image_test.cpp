@@ -3,7 +3,10 @@
 // pictures that do not decode.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/unit/ui/ui_test_support.h"
+#include "ui/resources/decoded_picture.h"
 #include "ui/resources/hsl_colour.h"
 #include "ui/resources/picture_pixels.h"
 #include "ui/resources/skin_image_loader.h"
@@ -47,6 +50,34 @@ TEST_F(SkinImageTest, PicturesDecodeOrGiveNone) {
     EXPECT_EQ(entry->width, c.width) << c.name;
     EXPECT_EQ(entry->height, c.height) << c.name;
     EXPECT_EQ(entry->hasAlpha, c.hasAlpha) << c.name;
+  }
+}
+
+// Colours are read by the system runtime's scanf: each notation nanosvg knows.
+TEST(SvgColourTest, EachNotationGivesItsColour) {
+  struct Case {
+    const char* fill;
+    uint8_t red, green, blue;
+  };
+  const Case cases[] = {
+      {"#2F6BFF", 0x2F, 0x6B, 0xFF},
+      {"#abc", 0xAA, 0xBB, 0xCC},
+      {"rgb(10, 20, 30)", 10, 20, 30},
+      {"rgb(50%, 0%, 100%)", 128, 0, 255},
+      {"#zz", 128, 128, 128},  // not a colour: nanosvg's grey
+  };
+  for (const Case& c : cases) {
+    const std::string svg = std::string(
+                                "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                                "<rect width='4' height='4' fill='") +
+                            c.fill + "'/></svg>";
+    DecodedPicture picture;
+    ASSERT_TRUE(RenderSvgPicture(reinterpret_cast<const uint8_t*>(svg.data()), svg.size(), 1.0f, picture)) << c.fill;
+    const uint8_t* pixel = picture.rgba.get() + (1 * picture.width + 1) * 4;
+    EXPECT_EQ(pixel[0], c.red) << c.fill;
+    EXPECT_EQ(pixel[1], c.green) << c.fill;
+    EXPECT_EQ(pixel[2], c.blue) << c.fill;
+    EXPECT_EQ(pixel[3], 255) << c.fill;
   }
 }
 
