@@ -58,6 +58,10 @@ target_include_directories(fmt SYSTEM PUBLIC ${NEB_FMT_DIR}/include)
 if(NEB_SIZE_FIRST)
   target_compile_definitions(fmt PUBLIC "FMT_STATIC_THOUSANDS_SEPARATOR=','")
 endif()
+# Nothing logs a real number: without floating-point formatting (the
+# shortest-digits tables and the big-number fallback) every source that logs
+# instantiates a third less. A float given anyway would print as nothing.
+target_compile_definitions(fmt PUBLIC FMT_USE_FLOAT=0 FMT_USE_DOUBLE=0 FMT_USE_LONG_DOUBLE=0)
 target_compile_options(fmt PRIVATE -w)
 
 # spdlog, compiled: the logger core, the file sinks and the worker parts the
