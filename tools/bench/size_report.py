@@ -117,7 +117,7 @@ def main():
     for label, size in resources.most_common():
         print('%-30s %s' % (label, kb(size)))
     payload = sum(size for label, size in resources.items() if label.startswith('_7Z/'))
-    print('%-30s %s' % ('file without the payload', kb(file_size - payload)))
+    print('%-30s %s  (%d bytes)' % ('file without the payload', kb(file_size - payload), file_size - payload))
 
     sizes = read_map(args.map)
     libraries = collections.defaultdict(collections.Counter)
