@@ -50,18 +50,6 @@ _GLIBCXX_BEGIN_NAMESPACE_CXX11
 NEB_STRING_MEMBERS(char, basic_string<char>)
 NEB_STRING_MEMBERS(wchar_t, basic_string<wchar_t>)
 
-// _S_copy_chars cannot be named alone (a template of the same name takes the
-// same arguments); taking its address in an explicit instantiation, where
-// access is not checked, has it defined here all the same.
-template <auto member>
-struct DefinedMember {
-  static constexpr auto address = member;
-};
-template struct DefinedMember<static_cast<void (*)(char*, const char*, const char*) noexcept>(
-    &basic_string<char>::_S_copy_chars)>;
-template struct DefinedMember<static_cast<void (*)(wchar_t*, const wchar_t*, const wchar_t*) noexcept>(
-    &basic_string<wchar_t>::_S_copy_chars)>;
-
 // What only the wide strings use.
 using WideString = basic_string<wchar_t>;
 template WideString::iterator WideString::end() noexcept;
@@ -91,3 +79,21 @@ template WideString::size_type WideString::find_first_not_of(wchar_t, WideString
 
 _GLIBCXX_END_NAMESPACE_CXX11
 }  // namespace std
+
+// _S_copy_chars cannot be named alone (a template of the same name takes the
+// same arguments); taking its address in an explicit instantiation, where
+// access is not checked, has it defined here all the same (the address is
+// kept in a datum of external linkage, so that it is not optimised away).
+namespace string_instantiations {
+
+template <auto member>
+struct DefinedMember {
+  static constexpr auto address = member;
+};
+
+template struct DefinedMember<static_cast<void (*)(char*, const char*, const char*) noexcept>(
+    &std::basic_string<char>::_S_copy_chars)>;
+template struct DefinedMember<static_cast<void (*)(wchar_t*, const wchar_t*, const wchar_t*) noexcept>(
+    &std::basic_string<wchar_t>::_S_copy_chars)>;
+
+}  // namespace string_instantiations

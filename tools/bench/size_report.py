@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""size_report.py PROGRAM MAP [--objects N]
+"""size_report.py PROGRAM MAP [--objects N] [--budget BYTES]
 
 Where the bytes of a program of the build go: its sections as the file holds
 them, its resources by type (the payload, the skin package, the scripts,
 ...), and the code and data that each library and object file brought in,
 read from the link map (the build links every program with -Wl,-Map, next to
-it as <target>.map). Prints figures and judges nothing.
+it as <target>.map). Prints figures; with --budget it also fails (exit
+status 1) when the program without its payload is larger than BYTES.
 
 Example (the shipped installer):
   tools/bench/size_report.py out/x86/NEBInstaller.exe build/x86/app/NEBInstaller.map
@@ -14,6 +15,7 @@ import argparse
 import collections
 import os
 import re
+import sys
 
 import pefile
 
@@ -105,6 +107,7 @@ def main():
     parser.add_argument('program')
     parser.add_argument('map')
     parser.add_argument('--objects', type=int, default=25, help='how many of the largest object files to list')
+    parser.add_argument('--budget', type=int, help='fail when the program without its payload has more bytes')
     args = parser.parse_args()
 
     pe = pefile.PE(args.program, fast_load=True)
@@ -130,6 +133,11 @@ def main():
                 {'%s(%s)' % key if key[0] != '(objects)' else key[1]: counts for key, counts in sizes.items()},
                 args.objects)
 
+    if args.budget is not None and file_size - payload > args.budget:
+        print('\nover budget: %d bytes without the payload, %d allowed' % (file_size - payload, args.budget))
+        return 1
+    return 0
+
 
 if __name__ == '__main__':
-    main()
+    sys.exit(main())
