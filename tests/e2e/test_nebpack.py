@@ -21,6 +21,11 @@ import product
 
 X86_BASE = os.path.join(os.path.dirname(os.path.abspath(neb.BUILD_DIR)), "x86", "app", "NEBInstaller.exe")
 X86_CHUNKS = os.path.join(os.path.dirname(X86_BASE), "NEBInstaller_res")
+# nebpack's Linux build lists a folder nested past a path's length from the
+# folder above and reports its names; under Windows the walk stops there.
+DEEP_FOLDER_PROBLEM = (r"d{200}: the name is longer than the 259 characters of a Windows path"
+                       if os.environ.get("NEB_NEBPACK_BUILD") == "linux"
+                       else r"d{200}: the product folder cannot be listed past this entry")
 
 
 class NebpackCase(unittest.TestCase):
@@ -195,6 +200,22 @@ class BrokenInputTest(NebpackCase):
             f.write(content)
         return {"product": product_copy}
 
+    def nest_product_folder(self):
+        """A copy of the product folder with folders nested past what a path
+        can name (4,096 bytes on Linux; Windows paths far sooner), made a
+        step at a time from the folder above."""
+        product_copy = self.copy_input("--product", "product")
+        folder = os.open(product_copy, os.O_RDONLY)
+        try:
+            for _ in range(24):
+                os.mkdir("d" * 200, dir_fd=folder)
+                inner = os.open("d" * 200, os.O_RDONLY, dir_fd=folder)
+                os.close(folder)
+                folder = inner
+        finally:
+            os.close(folder)
+        return {"product": product_copy}
+
     def test_broken_inputs(self):
         settings = self.options["--settings"]
         markup = os.path.join(self.options["--skin"], "Layout", "Layout.xml")
@@ -269,6 +290,8 @@ class BrokenInputTest(NebpackCase):
             ("a product file whose name is longer than a Windows path",
              lambda: self.break_product(os.path.join("a" * 80, "b" * 80, "c" * 100 + ".txt")),
              r"c{100}\.txt: the name is longer than the 259 characters of a Windows path"),
+            ("a product folder nested deeper than a path can name",
+             self.nest_product_folder, DEEP_FOLDER_PROBLEM),
         ]
         base_work = self.work
         for label, breaks, message in cases:
