@@ -118,13 +118,28 @@ def run(program, args=(), timeout=120, cwd=None, **extra_env):
             completed = subprocess.run([WINE, program, *args], env=env(**extra_env), stdout=out,
                                        stderr=err, timeout=timeout, cwd=cwd)
             result = Result(completed.returncode, _read_text(out), _read_text(err))
-        # Now and then Wine cannot lay out a new process's memory and ends it
-        # before any of its code ran; such a start is tried again. A child
-        # of the program prints the same to the Unix error output it shares,
-        # so a program that ended well ran and is never run twice.
-        if WINE_START_FAILURE not in result.stderr or result.returncode == 0:
+        if not _start_failed(result.returncode, result.stderr):
             break
     return result
+
+
+def _start_failed(returncode, stderr):
+    """Now and then Wine cannot lay out a new process's memory and ends it
+    before any of its code ran; such a start is tried again. A child of the
+    program prints the same to the Unix error output it shares, so a program
+    that ended well ran and is never run twice."""
+    return WINE_START_FAILURE in stderr and returncode != 0
+
+
+def run_tool(program, args=(), timeout=60, **extra_env):
+    """Runs a small tool to its end with its output captured as text (a
+    CompletedProcess), started again as `run` starts a program again."""
+    for _ in range(3):
+        completed = subprocess.run([WINE, program, *args], env=env(**extra_env), capture_output=True,
+                                   encoding="utf-8", errors="replace", timeout=timeout)
+        if not _start_failed(completed.returncode, completed.stderr):
+            break
+    return completed
 
 
 def run_script(script, args=(), timeout=120, **extra_env):
@@ -297,8 +312,7 @@ def drive_type_as(letter, drive_type):
 
 def drive_type(letter):
     """The drive type number a program gets from GetDriveTypeW."""
-    completed = subprocess.run([WINE, build_path("tests", "helpers", "drive_type.exe"), letter + ":"],
-                               env=env(WINEDEBUG="-all"), capture_output=True, encoding="utf-8", timeout=60)
+    completed = run_tool(build_path("tests", "helpers", "drive_type.exe"), [letter + ":"], WINEDEBUG="-all")
     return int(completed.stdout.strip() or 0)
 
 
@@ -310,9 +324,10 @@ def user_folder(*parts):
 
 
 def reg(*args):
-    """Runs Wine's own reg tool in the prefix: an independent view of the registry."""
-    return subprocess.run([WINE, "reg", *args], env=env(WINEDEBUG="-all"),
-                          capture_output=True, encoding="utf-8", errors="replace")
+    """Runs Wine's own reg tool in the prefix: an independent view of the
+    registry. A start that failed is tried again: a query that never ran
+    would read as a missing value, a delete as a reset that happened."""
+    return run_tool("reg", args, WINEDEBUG="-all")
 
 
 def reg_value(key, value):

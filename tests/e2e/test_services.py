@@ -1,7 +1,6 @@
 """Starting and stopping a real service through the engine under Wine:
 Lua_SCM against the test_service helper, installed through the service
 manager for each test."""
-import subprocess
 import unittest
 import uuid
 
@@ -17,10 +16,7 @@ GAVE_UP = "qd Fun:Lua_SCM, Description: gave up waiting for state %d, the servic
 
 
 def service_tool(*args):
-    completed = subprocess.run([neb.WINE, neb.build_path("tests", "helpers", "test_service.exe"), *args],
-                               env=neb.env(WINEDEBUG="-all"), capture_output=True, encoding="utf-8",
-                               timeout=60)
-    return completed
+    return neb.run_tool(neb.build_path("tests", "helpers", "test_service.exe"), args, WINEDEBUG="-all")
 
 
 class ServiceCase(unittest.TestCase):

@@ -4,7 +4,6 @@ Lua_GetModuleFileName, Lua_GetCommandLineArgv, Lua_Logout, Lua_RegSvr32,
 Lua_RegistDll and Lua_GetDriverInstallPath."""
 import os
 import shutil
-import subprocess
 import unittest
 
 import pytest
@@ -30,12 +29,10 @@ class SystemQueryTest(unittest.TestCase):
         try:
             for version, expected in [("winxp64", "5"), ("win7", "6")]:
                 with self.subTest(version=version):
-                    subprocess.run([neb.WINE, "reg", "add", key, "/v", "Version", "/d", version, "/f"],
-                                   env=neb.env(WINEDEBUG="-all"), capture_output=True, check=True)
+                    self.assertEqual(neb.reg("add", key, "/v", "Version", "/d", version, "/f").returncode, 0)
                     self.assertEqual(lua_lines("print(Lua_GetOSVersion())").lines, [expected])
         finally:
-            subprocess.run([neb.WINE, "reg", "delete", key, "/f"], env=neb.env(WINEDEBUG="-all"),
-                           capture_output=True)
+            neb.reg("delete", key, "/f")
 
     def test_a_64_bit_process_is_not_wow64(self):
         self.assertEqual(lua_lines("print(Lua_IsWow64())").lines, ["false"])
