@@ -407,13 +407,32 @@ class BoxAnswer:
             args += ["--button", button]
         if hold:
             args.append("--hold")
-        self.process = start(build_path("tests", "helpers", "box_answer.exe"), args,
-                             stdin=subprocess.PIPE if hold else None)
+        self._args, self._hold = args, hold
+        self._starts = 0
+        self._start()
         self._stdout = None
 
+    def _start(self):
+        self._starts += 1
+        self.process = start(build_path("tests", "helpers", "box_answer.exe"), self._args,
+                             stdin=subprocess.PIPE if self._hold else None)
+
+    def _start_again_if_wine_failed(self, stderr):
+        """A box waits for its answer, so a helper that Wine failed to start
+        is started again instead of reporting that no box appeared."""
+        if self._starts < 3 and _start_failed(self.process.returncode, stderr):
+            self._start()
+            return True
+        return False
+
+    def _ended_error_output(self):
+        return self.process.communicate()[1]
+
     def _answered(self, timeout):
-        if self._stdout is None:
-            self._stdout, _ = self.process.communicate(timeout=timeout)
+        while self._stdout is None:
+            stdout, stderr = self.process.communicate(timeout=timeout)
+            if not self._start_again_if_wine_failed(stderr):
+                self._stdout = stdout
         return self.process.returncode == 0
 
     def text(self, timeout=90):
@@ -456,7 +475,10 @@ class BoxAnswer:
     def shown_text(self):
         """With `hold`: waits for the box and returns its text, or None when
         no box appeared in time."""
-        if self.process.stdout.readline() != "text-begin\n":
+        first = self.process.stdout.readline()
+        while first == "" and self._start_again_if_wine_failed(self._ended_error_output()):
+            first = self.process.stdout.readline()
+        if first != "text-begin\n":
             return None
         lines = []
         for line in self.process.stdout:
