@@ -32,6 +32,7 @@ _DEBUG_LINE = re.compile(r'^[0-9a-f]+:warn:seh:dispatch_exception "(.*)"$')
 _ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
 
 WINE_START_FAILURE = "failed to map the shared user data"
+_WINE_STARTS = 3  # how often a program is started when Wine fails to start it
 
 CASE_SCRIPT_ERROR = ":-( 杯具，脚本执行时发生错误"
 
@@ -113,7 +114,7 @@ def run(program, args=(), timeout=120, cwd=None, **extra_env):
     # Output goes to files, not pipes: Wine's desktop process, started by the
     # first program that opens a window, inherits that program's output and
     # would hold pipes open for as long as any other program runs.
-    for _ in range(3):
+    for _ in range(_WINE_STARTS):
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             completed = subprocess.run([WINE, program, *args], env=env(**extra_env), stdout=out,
                                        stderr=err, timeout=timeout, cwd=cwd)
@@ -134,7 +135,7 @@ def _start_failed(returncode, stderr):
 def run_tool(program, args=(), timeout=60, **extra_env):
     """Runs a small tool to its end with its output captured as text (a
     CompletedProcess), started again as `run` starts a program again."""
-    for _ in range(3):
+    for _ in range(_WINE_STARTS):
         completed = subprocess.run([WINE, program, *args], env=env(**extra_env), capture_output=True,
                                    encoding="utf-8", errors="replace", timeout=timeout)
         if not _start_failed(completed.returncode, completed.stderr):
@@ -420,7 +421,7 @@ class BoxAnswer:
     def _start_again_if_wine_failed(self, stderr):
         """A box waits for its answer, so a helper that Wine failed to start
         is started again instead of reporting that no box appeared."""
-        if self._starts < 3 and _start_failed(self.process.returncode, stderr):
+        if self._starts < _WINE_STARTS and _start_failed(self.process.returncode, stderr):
             self._start()
             return True
         return False
