@@ -103,7 +103,9 @@ void CPaintManagerUI::Paint() {
   if (laidOut) LayoutPass(client);
 
   if (layered) {
-    SetWindowLongW(window_, GWL_EXSTYLE, GetWindowLongW(window_, GWL_EXSTYLE) | WS_EX_LAYERED);
+    // Setting the style, even unchanged, costs the window two messages.
+    const LONG exStyle = GetWindowLongW(window_, GWL_EXSTYLE);
+    if (!(exStyle & WS_EX_LAYERED)) SetWindowLongW(window_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     UnionRect(&dirty, &dirty, &layeredDirty_);
     IntersectRect(&dirty, &dirty, &client);
     layeredDirty_ = RECT{};
