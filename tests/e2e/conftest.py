@@ -1,11 +1,25 @@
 """Fixtures shared by the end-to-end suites."""
+import contextlib
 import os
 import shutil
 import tempfile
+import unittest
 
 import pytest
 
 import neb
+
+_plain_sub_test = unittest.TestCase.subTest
+
+
+@contextlib.contextmanager
+def _sub_test_naming_its_case(self, *label, **params):
+    """unittest's subTest, whose failure names its case under pytest too."""
+    with _plain_sub_test(self, *label, **params), neb.naming_case(*label, **params):
+        yield
+
+
+unittest.TestCase.subTest = _sub_test_naming_its_case
 
 
 @pytest.fixture

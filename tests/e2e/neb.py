@@ -249,6 +249,19 @@ def lua_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+@contextlib.contextmanager
+def naming_case(label=None, **params):
+    """A failure inside names its case (a note on the exception, which
+    keeps its type): pytest keeps no results of subtests, so a failing one
+    would otherwise end the test without saying which case it was."""
+    try:
+        yield
+    except Exception as failure:
+        parts = ([str(label)] if label is not None else []) + ["%s=%r" % item for item in params.items()]
+        failure.add_note("in the case " + ", ".join(parts))
+        raise
+
+
 def wait_until(condition, timeout=30, interval=0.2):
     """Asks `condition` again and again until it gives a true value or the
     time is up; its last answer."""

@@ -7,7 +7,6 @@ The classes are plain pytest classes, so that a whole class can run once
 per installer variant (`VARIANTS`) and share one install across checks that
 only read it (`shared_install`). `Checks` gives them unittest's assertion
 methods, cleanups and sub-tests."""
-import contextlib
 import os
 import re
 import shutil
@@ -44,13 +43,9 @@ class Checks:
     def addCleanup(self, function, *args, **kwargs):
         self._request.addfinalizer(lambda: function(*args, **kwargs))
 
-    @contextlib.contextmanager
     def subTest(self, label=None, **params):
         """Names the case in the failure; a failure ends the test."""
-        try:
-            yield
-        except AssertionError as failure:
-            raise AssertionError("%s%s: %s" % (label + " " if label else "", params, failure)) from failure
+        return neb.naming_case(label, **params)
 
     def __getattr__(self, name):
         if name.startswith("assert") or name == "fail":
