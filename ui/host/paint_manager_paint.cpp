@@ -106,9 +106,16 @@ void CPaintManagerUI::Paint() {
     // Setting the style, even unchanged, costs the window two messages.
     const LONG exStyle = GetWindowLongW(window_, GWL_EXSTYLE);
     if (!(exStyle & WS_EX_LAYERED)) SetWindowLongW(window_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    // What became dirty while the tree was laid out is painted now, not by
+    // a second paint of the same pixels.
+    RECT late{};
+    GetUpdateRect(window_, &late, FALSE);
+    ValidateRect(window_, nullptr);
+    UnionRect(&dirty, &dirty, &late);
     UnionRect(&dirty, &dirty, &layeredDirty_);
     IntersectRect(&dirty, &dirty, &client);
     layeredDirty_ = RECT{};
+    if (IsRectEmpty(&dirty)) return;  // already pushed as it is
   }
   if (layered || offscreenPainting_) {
     PaintOffscreen(target, dirty);
