@@ -50,7 +50,7 @@ bool CPaintManagerUI::AttachRoot(CControlUI* root) {
   }
   root_ = root;
   firstLayout_ = true;
-  layoutNeeded_ = true;
+  NeedLayout();
   root->NeedOwnLayout();
   if (attributes_.autoDpi) ApplyDpi(ProcessDpi());
   ApplyWindowOpacity();

@@ -238,7 +238,9 @@ void CPaintManagerUI::Invalidate(const RECT& rect) {
 
 void CPaintManagerUI::NeedLayout() {
   layoutNeeded_ = true;
-  if (!window_) return;
+  // A tree still being built has nothing to paint: attaching it asks for the
+  // paint once, instead of each attribute the builder sets asking the system.
+  if (!window_ || root_ == nullptr) return;
   RECT client{};
   GetClientRect(window_, &client);
   Invalidate(client);
