@@ -3,6 +3,8 @@
 // scale change of a living window.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/unit/ui/manager_window.h"
 #include "ui/containers/container_ui.h"
 #include "ui/containers/tab_layout_ui.h"
@@ -178,6 +180,41 @@ TEST(ManagerTreeTest, RemovedChildrenAreDeletedOnTheWakeUpMessage) {
   EXPECT_TRUE(window.PumpUntil([&] { return deleted; }));
   EXPECT_FALSE(root->RemoveItem(child));
   EXPECT_FALSE(root->AddItem(nullptr));
+}
+
+// Counts the times it is painted.
+class CountingControl : public CControlUI {
+ public:
+  explicit CountingControl(int& paints) : paints_(paints) {}
+  bool DoPaintControl(HDC dc, const RECT& dirty, CControlUI* stopControl) override {
+    ++paints_;
+    return CControlUI::DoPaintControl(dc, dirty, stopControl);
+  }
+
+ private:
+  int& paints_;
+};
+
+// The first paint lays the tree out, which marks it dirty again: that must
+// be painted by the same paint, not by a second one right after it.
+TEST(ManagerPaintTest, ALayeredWindowPaintsANewTreeOnceAndAgainOnlyWhenAControlChanges) {
+  ManagerWindow window;
+  int paints = 0;
+  auto root = std::make_unique<CContainerUI>();
+  auto* counted = new CountingControl(paints);
+  ASSERT_TRUE(root->AddItem(counted));
+  window.Manager().ApplyWindowAttribute(L"layered", L"true");
+  ShowWindow(window.Window(), SW_SHOWNOACTIVATE);  // a hidden window gathers no dirty region
+  ASSERT_TRUE(window.Manager().AttachRoot(std::move(root)));
+  ASSERT_TRUE(window.PumpUntil([&] { return paints > 0; }));
+  window.PumpFor(200);
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(GetWindowLongW(window.Window(), GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  counted->Invalidate();
+  EXPECT_TRUE(window.PumpUntil([&] { return paints == 2; }));
+  window.PumpFor(200);
+  EXPECT_EQ(paints, 2);
 }
 
 TEST(ManagerDpiTest, ApplyingADpiResizesTheWindowInProportionAndLaysItOutAgain) {
