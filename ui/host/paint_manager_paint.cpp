@@ -84,10 +84,7 @@ void CPaintManagerUI::Paint() {
   const bool layered = IsLayered();
   PAINTSTRUCT paint{};
   HDC target = nullptr;
-  if (layered) {
-    GetUpdateRect(window_, &dirty, FALSE);
-    ValidateRect(window_, nullptr);
-  } else {
+  if (!layered) {
     target = BeginPaint(window_, &paint);
     dirty = paint.rcPaint;
     if (IsRectEmpty(&dirty)) {
@@ -106,12 +103,10 @@ void CPaintManagerUI::Paint() {
     // Setting the style, even unchanged, costs the window two messages.
     const LONG exStyle = GetWindowLongW(window_, GWL_EXSTYLE);
     if (!(exStyle & WS_EX_LAYERED)) SetWindowLongW(window_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-    // What became dirty while the tree was laid out is painted now, not by
-    // a second paint of the same pixels.
-    RECT late{};
-    GetUpdateRect(window_, &late, FALSE);
+    // Read after the layout: what it marked dirty is painted now, not by a
+    // second paint of the same pixels.
+    GetUpdateRect(window_, &dirty, FALSE);
     ValidateRect(window_, nullptr);
-    UnionRect(&dirty, &dirty, &late);
     UnionRect(&dirty, &dirty, &layeredDirty_);
     IntersectRect(&dirty, &dirty, &client);
     layeredDirty_ = RECT{};
