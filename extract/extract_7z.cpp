@@ -65,7 +65,8 @@ class Extraction {
       }
 
       UniqueHandle file;
-      switch (CreateWithRetry(path, relative, &file)) {
+      bool inPlace = false;
+      switch (CreateWithRetry(path, relative, &file, &inPlace)) {
         case Creation::kCreated:
           break;
         case Creation::kSkipped: {
@@ -78,7 +79,7 @@ class Extraction {
           return kExtractWriteFailed;
       }
       bool skipped = false;
-      const int written = Write(i, path, relative, &file, &skipped);
+      const int written = Write(i, path, relative, &file, inPlace, &skipped);
       if (written != kExtractOk) return written;
       if (skipped) {
         if (deferred == kExtractOk) deferred = kExtractWriteFailed;
@@ -116,19 +117,24 @@ class Extraction {
     return reports_.onError(error == kReparsePointRefused ? std::wstring() : path, error);
   }
 
-  DWORD PrepareFile(const std::wstring& relative, UniqueHandle* file) {
+  // The file for the entry's bytes: the entry's own name when it is not
+  // taken (`inPlace`), else a temporary file beside the one it replaces.
+  DWORD PrepareFile(const std::wstring& relative, UniqueHandle* file, bool* inPlace) {
+    *inPlace = tree_.CreateNew(relative, file) == ERROR_SUCCESS;
+    if (*inPlace) return ERROR_SUCCESS;
     const DWORD error = tree_.PrepareReplace(relative);
     return error == ERROR_SUCCESS ? tree_.CreateTemporary(relative, file) : error;
   }
 
-  Creation CreateWithRetry(const std::wstring& path, const std::wstring& relative, UniqueHandle* file) {
-    const DWORD error = PrepareFile(relative, file);
+  Creation CreateWithRetry(const std::wstring& path, const std::wstring& relative, UniqueHandle* file,
+                           bool* inPlace) {
+    const DWORD error = PrepareFile(relative, file, inPlace);
     if (error == ERROR_SUCCESS) return Creation::kCreated;
     if (!reports_.onError) return Creation::kGivenUp;
     const int answer = Ask(path, error);
     if (answer == kAnswerSkip) return Creation::kSkipped;
     if (answer != kAnswerRetry) return Creation::kGivenUp;
-    return PrepareFile(relative, file) == ERROR_SUCCESS ? Creation::kCreated : Creation::kGivenUp;
+    return PrepareFile(relative, file, inPlace) == ERROR_SUCCESS ? Creation::kCreated : Creation::kGivenUp;
   }
 
   // Puts the written file in place of the old one; a program that holds the
@@ -145,19 +151,20 @@ class Extraction {
     return tree_.Replace(relative, file) == ERROR_SUCCESS ? Creation::kCreated : Creation::kGivenUp;
   }
 
-  // Writes the entry's bytes as they come into the temporary file, sets the
-  // stored time and attributes, and puts it in place of the old file. Bytes
-  // that turn out damaged, a disk that does not take them whole, or a file
-  // that cannot be put in place leave the old file as it was.
+  // Writes the entry's bytes as they come into the file, sets the stored
+  // time and attributes, and puts a temporary file in place of the old one.
+  // Bytes that turn out damaged, a disk that does not take them whole, or a
+  // file that cannot be put in place leave the old file as it was, and no
+  // new one.
   int Write(UInt32 index, const std::wstring& path, const std::wstring& relative, UniqueHandle* file,
-            bool* skipped) {
+            bool inPlace, bool* skipped) {
     bool diskFailed = false;
     const int passed = Pass(index, file->Get(), &diskFailed);
     if (passed != kExtractOk) {
       ExtractTree::Discard(file->Get());
       return diskFailed ? kExtractWriteFailed : passed;
     }
-    const Creation placed = PlaceWithRetry(path, relative, file->Get());
+    const Creation placed = inPlace ? Creation::kCreated : PlaceWithRetry(path, relative, file->Get());
     if (placed != Creation::kCreated) ExtractTree::Discard(file->Get());
     *skipped = placed == Creation::kSkipped;
     if (placed == Creation::kGivenUp) return kExtractWriteFailed;

@@ -13,6 +13,8 @@ constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE
 constexpr ULONG kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr ULONG kAnySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ACCESS_MASK kFileAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+// Creating a new file never follows a link: any name taken fails.
+constexpr RelativeOpen kNewFile = {kFileAccess | DELETE, FILE_SHARE_READ, FILE_CREATE, FILE_NON_DIRECTORY_FILE};
 constexpr size_t kFoldersKeptOpen = 1024;
 
 std::vector<std::wstring_view> SplitPath(std::wstring_view path) {
@@ -129,6 +131,13 @@ DWORD ExtractTree::FolderOf(const std::vector<std::wstring_view>& names, const O
   return OpenFolders(names, names.size() - 1, folder);
 }
 
+DWORD ExtractTree::CreateNew(std::wstring_view relative, UniqueHandle* file) {
+  const std::vector<std::wstring_view> names = SplitPath(relative);
+  const OpenFolder* folder = nullptr;
+  const DWORD opened = FolderOf(names, &folder);
+  return opened == ERROR_SUCCESS ? OpenRelative(folder->handle.Get(), names.back(), kNewFile, file) : opened;
+}
+
 DWORD ExtractTree::PrepareReplace(std::wstring_view relative) {
   const std::vector<std::wstring_view> names = SplitPath(relative);
   const OpenFolder* folder = nullptr;
@@ -156,12 +165,10 @@ DWORD ExtractTree::CreateTemporary(std::wstring_view relative, UniqueHandle* fil
   const OpenFolder* folder = nullptr;
   const DWORD opened = FolderOf(names, &folder);
   if (opened != ERROR_SUCCESS) return opened;
-  // Creating a new file never follows a link; a name taken already (left
-  // by an install that was cut short) is passed over.
-  const RelativeOpen fresh = {kFileAccess | DELETE, FILE_SHARE_READ, FILE_CREATE, FILE_NON_DIRECTORY_FILE};
+  // A name taken already (left by an install that was cut short) is passed over.
   for (;;) {
     const std::wstring name = FormatText(L"~neb%lx-%x.tmp", GetCurrentProcessId(), temporaryCount_++);
-    const DWORD error = OpenRelative(folder->handle.Get(), name.c_str(), fresh, file);
+    const DWORD error = OpenRelative(folder->handle.Get(), name.c_str(), kNewFile, file);
     if (error != ERROR_FILE_EXISTS) return error;
   }
 }

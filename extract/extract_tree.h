@@ -6,9 +6,11 @@
 // sharing, so they cannot be renamed or removed while files are made in
 // them; Release lets them go before the script gets control.
 //
-// A file is never written in place: its bytes go to a new temporary file in
-// the same folder, which replaces the old file only once it is whole and
-// checked. Until then the old file stays as it was.
+// An existing file is never written in place: its bytes go to a new
+// temporary file in the same folder, which replaces the old file only once
+// it is whole and checked. Until then the old file stays as it was. A name
+// not taken yet is created for its bytes directly: there is nothing to keep,
+// and creating fails on any name taken (a file, a folder, a link).
 #pragma once
 
 #include <windows.h>
@@ -30,6 +32,10 @@ class ExtractTree {
   // exist.
   DWORD MakeFolders(std::wstring_view relative);
 
+  // Makes the folders before the file `relative` and creates it as a new
+  // file for its bytes; ERROR_FILE_EXISTS when the name is taken.
+  DWORD CreateNew(std::wstring_view relative, UniqueHandle* file);
+
   // Makes the folders before the file `relative` and checks that a file
   // there can be replaced: not a link, not held open by a program that
   // forbids its deletion (ERROR_SHARING_VIOLATION). A read-only file there
@@ -43,7 +49,7 @@ class ExtractTree {
   // replacing the file there.
   DWORD Replace(std::wstring_view relative, HANDLE file);
 
-  // Deletes the temporary `file` (its content failed, or it is not wanted).
+  // Deletes a new or temporary `file` (its content failed, or it is not wanted).
   static void Discard(HANDLE file);
 
   // Closes every handle held, so a script callback may change the disk;
