@@ -47,6 +47,11 @@ names=(bare_win32 markup_window shipped_markup shipped_dialog)
 # on the one whose starts it met.
 declare -A best_paint best_wall
 TIMEFORMAT=%R
+# keep_smaller ARRAY NAME VALUE: ARRAY[NAME] becomes VALUE when it is unset or larger.
+keep_smaller() {
+  local -n best=$1
+  if [ -z "${best[$2]:-}" ] || awk "BEGIN{exit !($3 < ${best[$2]})}"; then best[$2]=$3; fi
+}
 for name in "${names[@]}"; do "start_$name" >/dev/null 2>&1; done  # warms the file cache
 for _ in $(seq "$runs"); do
   for name in "${names[@]}"; do
@@ -54,21 +59,14 @@ for _ in $(seq "$runs"); do
     paint=$(tr -d '\r' < "$work/out" | awk '/^first-paint-ms/ {print $2}')
     wall=$(cat "$work/time")
     [ -n "$paint" ] || { echo "$name printed no first-paint time" >&2; exit 1; }
-    if [ -z "${best_paint[$name]:-}" ] || awk "BEGIN{exit !($paint < ${best_paint[$name]})}"; then
-      best_paint[$name]=$paint
-    fi
-    if [ -z "${best_wall[$name]:-}" ] || awk "BEGIN{exit !($wall < ${best_wall[$name]})}"; then
-      best_wall[$name]=$wall
-    fi
+    keep_smaller best_paint "$name" "$paint"
+    keep_smaller best_wall "$name" "$wall"
   done
 done
 for name in "${names[@]}"; do
   printf '%-14s first paint %8.1f ms   process %6.2f s\n' "$name" "${best_paint[$name]}" "${best_wall[$name]}"
 done
-bare_win32_paint=${best_paint[bare_win32]}
-markup_window_paint=${best_paint[markup_window]}
-shipped_markup_paint=${best_paint[shipped_markup]}
-shipped_dialog_paint=${best_paint[shipped_dialog]}
-awk "BEGIN{printf \"launch to first paint, markup window / bare window: %.3f\n\", $markup_window_paint / $bare_win32_paint}"
-awk "BEGIN{printf \"launch to first paint, shipped markup without shadow / bare window: %.3f\n\", $shipped_markup_paint / $bare_win32_paint}"
-awk "BEGIN{printf \"launch to first paint, shipped dialog on the window base / bare window: %.3f\n\", $shipped_dialog_paint / $bare_win32_paint}"
+bare=${best_paint[bare_win32]}
+awk "BEGIN{printf \"launch to first paint, markup window / bare window: %.3f\n\", ${best_paint[markup_window]} / $bare}"
+awk "BEGIN{printf \"launch to first paint, shipped markup without shadow / bare window: %.3f\n\", ${best_paint[shipped_markup]} / $bare}"
+awk "BEGIN{printf \"launch to first paint, shipped dialog on the window base / bare window: %.3f\n\", ${best_paint[shipped_dialog]} / $bare}"
